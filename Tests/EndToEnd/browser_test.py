@@ -290,7 +290,7 @@ class Pictures(unittest.TestCase):
     def test_of_the_page(self):
         directory = os.environ["NETSERVER_PICTURES"]
         with Camera() as camera, Browser() as browser:
-            browser.open("http://admin:admin@127.0.0.1:%d/#live" % camera.http)
+            browser.open("http://admin:admin@127.0.0.1:%d/#/live" % camera.http)
             browser.wait("document.body.dataset.loaded === 'live'")
             browser.wait("parseFloat(document.getElementById('live-rate').textContent) > 1")
             browser.screenshot(os.path.join(directory, "camera-page.png"), 1000, 900)
